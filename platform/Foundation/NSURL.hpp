@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/Foundation/NSString.hpp"
+
+namespace nimbo {
+
+struct URIParts;
+
+/// A URL by RFC 3986, absolute or relative to a base: an immutable handle whose copies share their storage. A
+/// default-made one is nil: it tests false, all its parts are nil, and it equals only nil.
+///
+/// A URL is ASCII, with everything else as escapes; nothing is repaired here. A part is nil when it is not
+/// there. Parts are as they are written, escapes included, unless it is said otherwise; those of a relative URL
+/// are those of its target.
+///
+///     http://user:password@host:8080/path/file;parameters?query#fragment
+///     |      |                       |
+///     |      |                       the path
+///     |      the resource specifier begins two units before
+///     the scheme
+class NSURL {
+ public:
+  NSURL() noexcept = default;
+
+  /// Nil when the string is nil, empty, no URL by the grammar (characters that are not allowed, a "%" without
+  /// two hexadecimal digits, a port that is no number), or too long: above 16 MiB or 2^20 segments of a path.
+  static NSURL URLWithString(const NSString &string);
+  /// A reference to be resolved against a base. The base does not matter when it is nil or the string has a
+  /// scheme. An empty string stands for the base without its fragment. Nil as above, and when the base has no
+  /// scheme.
+  static NSURL URLWithString(const NSString &string, const NSURL &relativeTo);
+
+  /// The URL of a file, with what is not ASCII as escapes of the bytes of its name. A relative path begins at
+  /// the working folder; a "~" is a name. That of a folder ends with "/": the disk is asked whether it is one.
+  /// Nil when the path is nil, empty or none for the system (U+0000, some lone surrogates).
+  static NSURL fileURLWithPath(const NSString &path);
+  /// The same without asking the disk.
+  static NSURL fileURLWithPath(const NSString &path, bool isDirectory);
+
+  /// The whole URL, resolved against the base.
+  NSString absoluteString() const;
+  /// The string that the URL was made of.
+  NSString relativeString() const;
+  /// The base that the URL was made with, as a URL without a base; nil when it did not matter.
+  NSURL baseURL() const;
+  /// The target as a URL without a base; the URL itself when it has none.
+  NSURL absoluteURL() const;
+  /// The target without "." and ".." in its path; the URL itself when that changes nothing, when it has no
+  /// scheme or is opaque.
+  NSURL standardizedURL() const;
+
+  NSString scheme() const;
+  /// What follows the scheme and its ":"; all of it when there is no scheme.
+  NSString resourceSpecifier() const;
+  /// An IPv6 address is without its brackets. Nil when empty.
+  NSString host() const;
+  /// Nothing when it is missing, empty or above 65535.
+  std::optional<std::uint16_t> port() const;
+  NSString user() const;
+  /// What follows the first ":" of the user information.
+  NSString password() const;
+  /// The path with its escapes decoded as UTF-8, without the parameters and without a "/" at its end, unless it
+  /// is all of it. As it is written where the escapes are no UTF-8; but a file's path is its path as the system
+  /// gives it, whatever the bytes. Nil when the URL is opaque, as "mailto:a@b".
+  NSString path() const;
+  /// The same with the parameters, which in most names of files are none.
+  NSString pathWithParameters() const;
+  /// The path with its parameters as they are written, also that of an opaque URL, up to the "?" or "#".
+  NSString escapedPath() const;
+  /// What follows the first ";" of the path.
+  NSString parameterString() const;
+  NSString query() const;
+  NSString fragment() const;
+
+  /// Whether the scheme is "file", in any case.
+  bool isFileURL() const;
+  /// Whether there is a scheme and no "/" follows it: nothing but the scheme tells what the rest means.
+  bool isOpaque() const;
+
+  explicit operator bool() const noexcept { return storage_ != nullptr; }
+  /// Equal strings, and equal bases. Two URLs with the same target may differ. Nil equals only nil.
+  friend bool operator==(const NSURL &a, const NSURL &b);
+  std::size_t hash() const noexcept;
+
+ private:
+  struct Storage;
+
+  NSString decodedPath(bool withParameters) const;
+  static NSURL make(NSString relativeString, NSURL base, NSString absoluteString, const URIParts &parts);
+  explicit NSURL(std::shared_ptr<const Storage> storage) noexcept : storage_(std::move(storage)) {}
+
+  std::shared_ptr<const Storage> storage_;
+};
+
+}  // namespace nimbo
